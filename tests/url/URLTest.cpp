@@ -1,0 +1,310 @@
+#include <velmocore/url/URL.h>
+
+#include <boost/url/parse.hpp>
+#include <boost/url/url_view.hpp>
+#include <filesystem>
+#include <random>
+#include <sstream>
+#include <unordered_set>
+
+#include "TestSupport.h"
+
+namespace velmo {
+namespace {
+
+URL url(const char16_t* string) { return URL::URLWithString(string); }
+std::string text(const URL& u) { return u.absoluteString().utf8(); }
+
+TEST(URL, CutsItsParts) {
+    const URL u =
+        url(u"foo://user:se%20cret@Example.com:8042/over/th%C3%A9re.d/x.TXT;v=2?name=f?#n/?");
+    EXPECT_EQ(u.scheme(), u"foo");
+    EXPECT_EQ(u.user(), u"user");
+    EXPECT_EQ(u.password(), u"se%20cret");
+    EXPECT_EQ(u.host(), u"Example.com");
+    EXPECT_EQ(u.port(), 8042u);
+    EXPECT_EQ(u.rawPath(), u"/over/th%C3%A9re.d/x.TXT");
+    EXPECT_EQ(u.path(), u"/over/th\u00E9re.d/x.TXT");
+    EXPECT_EQ(u.parameterString(), u"v=2");
+    EXPECT_EQ(u.query(), u"name=f?");
+    EXPECT_EQ(u.fragment(), u"n/?");
+    EXPECT_EQ(u.lastPathComponent(), u"x.TXT");
+    EXPECT_EQ(u.pathExtension(), u"TXT");
+    EXPECT_TRUE(u.resourceSpecifier().view().starts_with(u"//user"));
+    EXPECT_EQ(u.part(URLPart::Authority), u"user:se%20cret@Example.com:8042");
+    EXPECT_FALSE(u.isFileURL());
+}
+
+TEST(URL, PartsMayBeAbsentOrEmpty) {
+    const URL none = url(u"mailto:a@b.org");
+    EXPECT_EQ(none.path(), u"a@b.org");
+    EXPECT_EQ(none.resourceSpecifier(), u"a@b.org");
+    for (URLPart part : {URLPart::Authority, URLPart::User, URLPart::Password, URLPart::Host,
+                         URLPart::Port, URLPart::Parameters, URLPart::Query, URLPart::Fragment})
+        EXPECT_TRUE(String(none.part(part)).isAbsent()) << static_cast<int>(part);
+    const URL empty = url(u"x://:@:?#");
+    for (URLPart part : {URLPart::User, URLPart::Password, URLPart::Port, URLPart::Path,
+                         URLPart::Query, URLPart::Fragment})
+        EXPECT_EQ(String(empty.part(part)), u"") << static_cast<int>(part);
+    EXPECT_TRUE(empty.host().isAbsent());
+    EXPECT_FALSE(empty.port().has_value());
+    const URL absent;
+    EXPECT_TRUE(absent.path().isAbsent() && absent.absoluteString().isAbsent());
+    EXPECT_TRUE(absent.lastPathComponent().isAbsent() && absent.pathExtension().isAbsent());
+    EXPECT_TRUE(absent.standardizedURL().isAbsent() && !absent.isFileURL());
+}
+
+TEST(URL, RefusesWhatIsNoURL) {
+    const char16_t* refused[] = {u" ",
+                                 u"a b",
+                                 u"http://h/\u00E4",
+                                 u"http://h/%",
+                                 u"http://h/%2",
+                                 u"http://h/%G0",
+                                 u"1a:b",
+                                 u":",
+                                 u"a^b",
+                                 u"http://h/a#b#c",
+                                 u"http://h/[x]",
+                                 u"http://[::1",
+                                 u"http://[::g]/",
+                                 u"http://[1.2.3.4]/",
+                                 u"http://h:65536/",
+                                 u"http://h:99999999999999999999/",
+                                 u"http://h:8a/",
+                                 u"http://a@b@c/",
+                                 u"http://h\\x",
+                                 u"http://[::1]x/",
+                                 u"http://[v.x]/",
+                                 u"http://[]/",
+                                 u"http://[0000000000000000000000000000000000000000000001]/",
+                                 u"//h:1:2",
+                                 u"http://<h>/"};
+    for (const auto* string : refused) EXPECT_TRUE(url(string).isAbsent()) << String(string);
+    const char16_t* taken[] = {u"",
+                               u"#",
+                               u"?",
+                               u"a",
+                               u"a/b:c",
+                               u"./b:c",
+                               u"//",
+                               u"///x",
+                               u"x:",
+                               u"http://[::1]/",
+                               u"http://[2001:db8::7:1.2.3.4]:80/",
+                               u"http://[vF.a:b]/",
+                               u"http://h:65535",
+                               u"http://h:000080/",
+                               u"http://%41/",
+                               u"http://256.256.256.256/",
+                               u"A+-.9:b",
+                               u"http://a:b:c@h",
+                               u"data:,a%20b"};
+    for (const auto* string : taken) EXPECT_EQ(url(string).absoluteString(), string);
+    EXPECT_EQ(url(u"http://a:b:c@h").password(), u"b:c");
+    EXPECT_EQ(url(u"http://[::1]:8/").host(), u"[::1]");
+    EXPECT_TRUE(URL::URLWithString(String()).isAbsent());
+}
+
+TEST(URL, PathsAreDecodedAndNamed) {
+    const struct {
+        const char16_t *url, *path, *last, *extension;
+    } cases[] = {
+        {u"http://h", u"", u"", u""},
+        {u"http://h/", u"/", u"/", u""},
+        {u"http://h//", u"//", u"/", u""},
+        {u"http://h/a.b/c", u"/a.b/c", u"c", u""},
+        {u"http://h/c.d/", u"/c.d/", u"c.d", u"d"},
+        {u"http://h/.bashrc", u"/.bashrc", u".bashrc", u""},
+        {u"http://h/a.", u"/a.", u"a.", u""},
+        {u"http://h/a%2Fb%2Ec", u"/a/b.c", u"a/b.c", u""},
+        {u"file:///a%2Ec", u"/a.c", u"a.c", u"c"},
+        {u"http://h/%FFa.c", u"/%FFa.c", u"%FFa.c", u"c"},
+        {u"file:///a;b.c", u"/a;b.c", u"a;b.c", u"c"},
+        {u"http://h/a;b.c", u"/a", u"a", u""},
+    };
+    for (const auto& c : cases) {
+        const URL u = url(c.url);
+        EXPECT_EQ(u.path(), c.path) << String(c.url);
+        EXPECT_EQ(u.lastPathComponent(), c.last) << String(c.url);
+        EXPECT_EQ(u.pathExtension(), c.extension) << String(c.url);
+    }
+}
+
+TEST(URL, FilePathsRoundTrip) {
+    for (const char16_t* path :
+         {u"/", u"/a b/%41;x?y#z.txt", u"/\u00E4\U0001F600/[1]\\", u"/a//b/"}) {
+        const URL u = URL::fileURLWithPath(path);
+        EXPECT_TRUE(u.isFileURL());
+        EXPECT_EQ(u.path(), path);
+        EXPECT_TRUE(u.query().isAbsent() && u.fragment().isAbsent() && u.host().isAbsent());
+    }
+    EXPECT_EQ(text(URL::fileURLWithPath(u"/a b")), "file:///a%20b");
+    EXPECT_EQ(URL::fileURLWithPath(u"~/x").path().utf8(),
+              std::filesystem::current_path().native() + "/~/x");
+    EXPECT_TRUE(URL::fileURLWithPath(u"").isAbsent());
+    EXPECT_TRUE(URL::fileURLWithPath(std::u16string{u'/', char16_t(0xD800)}).isAbsent());
+    EXPECT_TRUE(url(u"FILE:///x").isFileURL());
+}
+
+TEST(URL, ComparesAndPrintsItsText) {
+    const URL a = url(u"http://a"), b = url(u"http://b"), copy = a;
+    EXPECT_EQ(a, copy);
+    EXPECT_EQ(a, url(u"http://a"));
+    EXPECT_NE(a, b);
+    EXPECT_LT(a, b);
+    EXPECT_LT(URL(), a);
+    EXPECT_EQ(URL(), URL());
+    EXPECT_EQ((std::unordered_set<URL>{a, b, copy, URL()}.size()), 3u);
+    std::ostringstream out;
+    out << a << URL();
+    EXPECT_EQ(out.str(), "http://a");
+}
+
+std::string field(const std::string& line, const std::string& name) {
+    const std::size_t start = line.find('"' + name + "\": \"") + name.size() + 5;
+    return line.substr(start, line.find('"', start) - start);
+}
+
+TEST(URL, ResolvesTheExamplesOfTheStandard) {
+    std::istringstream lines(test::readData("urls/rfc3986-5.4.jsonl"));
+    std::string line;
+    int count = 0;
+    for (; std::getline(lines, line); ++count)
+        EXPECT_EQ(
+            text(URL::URLWithString(String::fromUTF8(field(line, "input")),
+                                    URL::URLWithString(String::fromUTF8(field(line, "base"))))),
+            field(line, "href"))
+            << field(line, "input");
+    EXPECT_EQ(count, 42);
+}
+
+TEST(URL, ResolvesAgainstUnusualBases) {
+    const struct {
+        const char16_t *base, *reference;
+        const char* expected;
+    } cases[] = {
+        {u"http://h", u"a", "http://h/a"},
+        {u"http://h?q", u"../a", "http://h/a"},
+        {u"http://h/a?q", u"", "http://h/a?q"},
+        {u"a:b", u"c", "a:c"},
+        {u"a:/b", u".//c", "a:/.//c"},
+        {u"a/b", u"./c:d", "a/c:d"},
+        {u"a", u"./c:d", "./c:d"},
+        {u"http://h/a", u"x:y/../z", "x:/z"},
+        {u"http://u:p@h:1/a;b/c?d#e", u"#f", "http://u:p@h:1/a;b/c?d#f"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(text(URL::URLWithString(c.reference, url(c.base))), c.expected)
+            << String(c.reference);
+    EXPECT_EQ(text(URL::URLWithString(u"x", URL())), "x");
+    EXPECT_TRUE(URL::URLWithString(u"a b", url(u"http://h")).isAbsent());
+    EXPECT_TRUE(URL::URLWithString(String(), url(u"http://h")).isAbsent());
+    EXPECT_EQ(text(url(u"http://h/a/./b/../c?x/../y").standardizedURL()), "http://h/a/c?x/../y");
+    EXPECT_EQ(text(url(u"x:/..//b").standardizedURL()), "x:/.//b");
+}
+
+/// RFC 3986, 5.2.4 step by step.
+std::string removeDotSegmentsSlowly(std::string in) {
+    std::string out;
+    const auto cut = [&](const char* prefix, const char* by) {
+        if (!in.starts_with(prefix)) return false;
+        in = by + in.substr(std::string(prefix).size());
+        return true;
+    };
+    const auto pop = [&] { out.erase(out.rfind('/') == out.npos ? 0 : out.rfind('/')); };
+    while (!in.empty()) {
+        if (cut("../", "") || cut("./", "") || cut("/./", "/")) continue;
+        if (in == "/.") {
+            in = "/";
+            continue;
+        }
+        if (cut("/../", "/")) {
+            pop();
+            continue;
+        }
+        if (in == "/..") {
+            in = "/";
+            pop();
+            continue;
+        }
+        if (in == "." || in == "..") break;
+        const std::size_t end = in.find('/', 1);
+        out += in.substr(0, end);
+        in = end == in.npos ? "" : in.substr(end);
+    }
+    return out;
+}
+
+/// The other reader takes any port, and a path that does not begin with / behind a host.
+bool isSound(const boost::urls::url_view& url) {
+    if (!url.port().empty() && std::stoul(url.port()) > 65535) return false;
+    return !url.has_authority() || url.encoded_path().empty() || url.encoded_path().front() == '/';
+}
+
+TEST(URL, AgreesWithASecondReading) {
+    namespace urls = boost::urls;
+    std::mt19937 random(7);
+    const std::string pieces[] = {"a",    "b:",    "http:", "//",     "/",          ":",     "@",
+                                  "?",    "#",     ";",     "%41",    "%4",         ".",     "..",
+                                  "/../", "[::1]", "[",     "]",      "80",         "65536", "x.y",
+                                  "-",    " ",     "&=",    "[v1.a]", "[::1.2.3.4]"};
+    int taken = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string bytes;
+        for (unsigned n = random() % 9; n > 0; --n) bytes += pieces[random() % std::size(pieces)];
+        const URL ours = URL::URLWithString(String::fromUTF8(bytes));
+        const auto theirs = urls::parse_uri_reference(bytes);
+        ASSERT_EQ(!ours.isAbsent(), theirs.has_value() && isSound(*theirs)) << bytes;
+        if (ours.isAbsent()) continue;
+        ++taken;
+        ASSERT_EQ(ours.scheme().utf8(), std::string(theirs->scheme())) << bytes;
+        ASSERT_EQ(ours.user().utf8(), std::string(theirs->encoded_user())) << bytes;
+        ASSERT_EQ(!ours.password().isAbsent(), theirs->has_password()) << bytes;
+        ASSERT_EQ(ours.password().utf8(), std::string(theirs->encoded_password())) << bytes;
+        ASSERT_EQ(ours.host().utf8(), std::string(theirs->encoded_host())) << bytes;
+        ASSERT_EQ(String(ours.part(URLPart::Port)).utf8(), std::string(theirs->port())) << bytes;
+        const std::string path = std::string(theirs->encoded_path());
+        ASSERT_EQ(ours.rawPath().utf8(), path.substr(0, path.find(';'))) << bytes;
+        ASSERT_EQ(!ours.query().isAbsent(), theirs->has_query()) << bytes;
+        ASSERT_EQ(ours.query().utf8(), std::string(theirs->encoded_query())) << bytes;
+        ASSERT_EQ(!ours.fragment().isAbsent(), theirs->has_fragment()) << bytes;
+        ASSERT_EQ(ours.fragment().utf8(), std::string(theirs->encoded_fragment())) << bytes;
+        if (ours.part(URLPart::Authority).data()) {
+            const URL standard = ours.standardizedURL();
+            ASSERT_EQ(standard.part(URLPart::Authority), ours.part(URLPart::Authority));
+            ASSERT_TRUE(text(standard).ends_with(
+                removeDotSegmentsSlowly(path) +
+                bytes.substr(std::min(bytes.find_first_of("?#"), bytes.size()))))
+                << bytes;
+        }
+    }
+    EXPECT_GT(taken, 20000);
+}
+
+// Whatever is resolved is a URL again, and resolving it once more changes nothing.
+TEST(URL, ResolvedURLsAreURLs) {
+    std::mt19937 random(9);
+    const char16_t* pieces[] = {u"a", u"b:", u"//",   u"/",  u"?", u"#",
+                                u".", u"..", u"/../", u"./", u";", u"h"};
+    const auto make = [&] {
+        std::u16string string;
+        for (unsigned n = random() % 9; n > 0; --n) string += pieces[random() % std::size(pieces)];
+        return String(string);
+    };
+    for (int round = 0; round < 100000; ++round) {
+        const String reference = make();
+        const URL base = URL::URLWithString(make());
+        const URL u = URL::URLWithString(reference, base);
+        if (base.isAbsent() || URL::URLWithString(reference).isAbsent()) continue;
+        ASSERT_FALSE(u.isAbsent()) << base << " + " << reference;
+        ASSERT_EQ(u, URL::URLWithString(u.absoluteString())) << base << " + " << reference;
+        ASSERT_EQ(u.standardizedURL().standardizedURL(), u.standardizedURL()) << u;
+        if (!u.scheme().isAbsent()) {
+            ASSERT_EQ(URL::URLWithString(u.absoluteString(), base), u.standardizedURL()) << u;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace velmo
