@@ -16,8 +16,7 @@ URL url(const char16_t* string) { return URL::URLWithString(string); }
 std::string text(const URL& u) { return u.absoluteString().utf8(); }
 
 TEST(URL, CutsItsParts) {
-    const URL u =
-        url(u"foo://user:se%20cret@Example.com:8042/over/th%C3%A9re.d/x.TXT;v=2?name=f?#n/?");
+    const URL u = url(u"foo://user:se%20cret@Example.com:8042/over/th%C3%A9re.d/x.TXT;v=2?name=f?#n/?");
     EXPECT_EQ(u.scheme(), u"foo");
     EXPECT_EQ(u.user(), u"user");
     EXPECT_EQ(u.password(), u"se%20cret");
@@ -39,12 +38,12 @@ TEST(URL, PartsMayBeAbsentOrEmpty) {
     const URL none = url(u"mailto:a@b.org");
     EXPECT_EQ(none.path(), u"a@b.org");
     EXPECT_EQ(none.resourceSpecifier(), u"a@b.org");
-    for (URLPart part : {URLPart::Authority, URLPart::User, URLPart::Password, URLPart::Host,
-                         URLPart::Port, URLPart::Parameters, URLPart::Query, URLPart::Fragment})
+    for (URLPart part : {URLPart::Authority, URLPart::User, URLPart::Password, URLPart::Host, URLPart::Port,
+                         URLPart::Parameters, URLPart::Query, URLPart::Fragment})
         EXPECT_TRUE(String(none.part(part)).isAbsent()) << static_cast<int>(part);
     const URL empty = url(u"x://:@:?#");
-    for (URLPart part : {URLPart::User, URLPart::Password, URLPart::Port, URLPart::Path,
-                         URLPart::Query, URLPart::Fragment})
+    for (URLPart part :
+         {URLPart::User, URLPart::Password, URLPart::Port, URLPart::Path, URLPart::Query, URLPart::Fragment})
         EXPECT_EQ(String(empty.part(part)), u"") << static_cast<int>(part);
     EXPECT_TRUE(empty.host().isAbsent());
     EXPECT_FALSE(empty.port().has_value());
@@ -132,16 +131,14 @@ TEST(URL, PathsAreDecodedAndNamed) {
 }
 
 TEST(URL, FilePathsRoundTrip) {
-    for (const char16_t* path :
-         {u"/", u"/a b/%41;x?y#z.txt", u"/\u00E4\U0001F600/[1]\\", u"/a//b/"}) {
+    for (const char16_t* path : {u"/", u"/a b/%41;x?y#z.txt", u"/\u00E4\U0001F600/[1]\\", u"/a//b/"}) {
         const URL u = URL::fileURLWithPath(path);
         EXPECT_TRUE(u.isFileURL());
         EXPECT_EQ(u.path(), path);
         EXPECT_TRUE(u.query().isAbsent() && u.fragment().isAbsent() && u.host().isAbsent());
     }
     EXPECT_EQ(text(URL::fileURLWithPath(u"/a b")), "file:///a%20b");
-    EXPECT_EQ(URL::fileURLWithPath(u"~/x").path().utf8(),
-              std::filesystem::current_path().native() + "/~/x");
+    EXPECT_EQ(URL::fileURLWithPath(u"~/x").path().utf8(), std::filesystem::current_path().native() + "/~/x");
     EXPECT_TRUE(URL::fileURLWithPath(u"").isAbsent());
     EXPECT_TRUE(URL::fileURLWithPath(std::u16string{u'/', char16_t(0xD800)}).isAbsent());
     EXPECT_TRUE(url(u"FILE:///x").isFileURL());
@@ -171,10 +168,9 @@ TEST(URL, ResolvesTheExamplesOfTheStandard) {
     std::string line;
     int count = 0;
     for (; std::getline(lines, line); ++count)
-        EXPECT_EQ(
-            text(URL::URLWithString(String::fromUTF8(field(line, "input")),
-                                    URL::URLWithString(String::fromUTF8(field(line, "base"))))),
-            field(line, "href"))
+        EXPECT_EQ(text(URL::URLWithString(String::fromUTF8(field(line, "input")),
+                                          URL::URLWithString(String::fromUTF8(field(line, "base"))))),
+                  field(line, "href"))
             << field(line, "input");
     EXPECT_EQ(count, 42);
 }
@@ -195,8 +191,7 @@ TEST(URL, ResolvesAgainstUnusualBases) {
         {u"http://u:p@h:1/a;b/c?d#e", u"#f", "http://u:p@h:1/a;b/c?d#f"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(text(URL::URLWithString(c.reference, url(c.base))), c.expected)
-            << String(c.reference);
+        EXPECT_EQ(text(URL::URLWithString(c.reference, url(c.base))), c.expected) << String(c.reference);
     EXPECT_EQ(text(URL::URLWithString(u"x", URL())), "x");
     EXPECT_TRUE(URL::URLWithString(u"a b", url(u"http://h")).isAbsent());
     EXPECT_TRUE(URL::URLWithString(String(), url(u"http://h")).isAbsent());
@@ -245,10 +240,9 @@ bool isSound(const boost::urls::url_view& url) {
 TEST(URL, AgreesWithASecondReading) {
     namespace urls = boost::urls;
     std::mt19937 random(7);
-    const std::string pieces[] = {"a",    "b:",    "http:", "//",     "/",          ":",     "@",
-                                  "?",    "#",     ";",     "%41",    "%4",         ".",     "..",
-                                  "/../", "[::1]", "[",     "]",      "80",         "65536", "x.y",
-                                  "-",    " ",     "&=",    "[v1.a]", "[::1.2.3.4]"};
+    const std::string pieces[] = {"a",  "b:",    "http:", "//", "/",  ":",    "@",      "?",          "#",
+                                  ";",  "%41",   "%4",    ".",  "..", "/../", "[::1]",  "[",          "]",
+                                  "80", "65536", "x.y",   "-",  " ",  "&=",   "[v1.a]", "[::1.2.3.4]"};
     int taken = 0;
     for (int round = 0; round < 100000; ++round) {
         std::string bytes;
@@ -273,9 +267,8 @@ TEST(URL, AgreesWithASecondReading) {
         if (ours.part(URLPart::Authority).data()) {
             const URL standard = ours.standardizedURL();
             ASSERT_EQ(standard.part(URLPart::Authority), ours.part(URLPart::Authority));
-            ASSERT_TRUE(text(standard).ends_with(
-                removeDotSegmentsSlowly(path) +
-                bytes.substr(std::min(bytes.find_first_of("?#"), bytes.size()))))
+            ASSERT_TRUE(text(standard).ends_with(removeDotSegmentsSlowly(path) +
+                                                 bytes.substr(std::min(bytes.find_first_of("?#"), bytes.size()))))
                 << bytes;
         }
     }
@@ -285,8 +278,7 @@ TEST(URL, AgreesWithASecondReading) {
 // Whatever is resolved is a URL again, and resolving it once more changes nothing.
 TEST(URL, ResolvedURLsAreURLs) {
     std::mt19937 random(9);
-    const char16_t* pieces[] = {u"a", u"b:", u"//",   u"/",  u"?", u"#",
-                                u".", u"..", u"/../", u"./", u";", u"h"};
+    const char16_t* pieces[] = {u"a", u"b:", u"//", u"/", u"?", u"#", u".", u"..", u"/../", u"./", u";", u"h"};
     const auto make = [&] {
         std::u16string string;
         for (unsigned n = random() % 9; n > 0; --n) string += pieces[random() % std::size(pieces)];
