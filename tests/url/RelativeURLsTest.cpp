@@ -1,0 +1,155 @@
+#include <velmocore/url/RelativeURLs.h>
+
+#include <velmocore/text/StandardFolders.h>
+
+#include <random>
+#include <set>
+#include <sstream>
+
+#include "TestSupport.h"
+
+namespace velmo {
+namespace {
+
+const URL Page = URL::URLWithString(u"http://h.org/a/b.html?q");
+
+TEST(RelativeURLs, RepairsAndResolves) {
+    const struct {
+        const char16_t *link, *expected;  ///< null: absent
+    } cases[] = {
+        {u"c", u"http://h.org/a/c"},
+        {u" \n../c//d/./e \t", u"http://h.org/c/d/e"},
+        {u"c#x", u"http://h.org/a/c"},
+        {u"c#!x", u"http://h.org/a/c#!x"},
+        {u"#x", nullptr},
+        {u" ", nullptr},
+        {u"?r", u"http://h.org/a/b.html?r"},
+        {u"c d\u00E4", u"http://h.org/a/c%20d%C3%A4"},
+        {u"\"c%22 d", u"http://h.org/a/%22c%22%20d"},
+        {u"/c/..", u"http://h.org/"},
+        {u"c?x//y/../z", u"http://h.org/a/c?x//y/../z"},
+        // Damaged schemes.
+        {u":http://i.org/", u"http://i.org/"},
+        {u"emailto:a@b.org", u"mailto:a@b.org"},
+        {u"EMAILTO:a@b.org", u"MAILTO:a@b.org"},
+        {u"feed:i.org/rss", u"http://i.org/rss"},
+        {u"feed://i.org/rss", u"feed://i.org/rss"},
+        {u"hhttp://i.org/", u"http://i.org/"},
+        {u"HHTTP://i.org/", u"HTTP://i.org/"},
+        {u"http://http://i.org/", u"http://i.org/"},
+        {u"http:// http://i.org/", u"http://i.org/"},
+        {u"host/path", u"http://h.org/a/host/path"},
+        {u"ttp://i.org/", u"http://i.org/"},
+        {u"mailto://a@b.org", u"mailto:a@b.org"},
+        {u"mailto://", nullptr},
+        {u"mailto:http://i.org/", u"http://i.org/"},
+        // What stands alone, and what leads nowhere.
+        {u"mailto:a@b.org", u"mailto:a@b.org"},
+        {u"mailto:a b", nullptr},
+        {u"AIM:goim", u"AIM:goim"},
+        {u"irc://i/x//y", u"irc://i/x//y"},
+        {u"message:%3Ca@b%3E", u"message:%3Ca@b%3E"},
+        {u"javascript:x()", nullptr},
+        {u"://x", nullptr},
+        // URLs of their own.
+        {u"//i.org//c/../d", u"http://i.org/d"},
+        {u"https://i.org//c/./d/.", u"https://i.org/c/d"},
+        {u"https://i.org/a|b", u"https://i.org/a%7Cb"},
+        {u"https://i.org:70000/", nullptr},
+        {u"x1://i.org//", u"x1://i.org/"},
+        {u"x-y/://i.org/", u"http://h.org/a/x-y/://i.org/"},
+        {u"file:///a//b", u"file://a/b"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(URLRelativeTo(Page, c.link).absoluteString(), String(c.expected)) << String(c.link);
+    EXPECT_TRUE(URLRelativeTo(Page, String()).isAbsent());
+    EXPECT_TRUE(URLRelativeTo(URL(), u"a").isAbsent());
+}
+
+TEST(RelativeURLs, FollowsItsOptions) {
+    EXPECT_EQ(URLRelativeTo(Page, u"c#x", {.trimAnchor = false}).fragment(), u"x");
+    EXPECT_EQ(URLRelativeTo(Page, u"\u00E4", {.encoding = 5}).absoluteString(), u"http://h.org/a/%E4");
+    EXPECT_TRUE(URLRelativeTo(Page, u"\u20AC", {.encoding = 5}).isAbsent());
+    EXPECT_EQ(URLRelativeTo(Page, u"c//d/.", {.standardize = false}).absoluteString(), u"http://h.org/a/c//d/");
+    EXPECT_EQ(URLRelativeTo(Page, u"http://i//c/../d", {.standardize = false}).absoluteString(), u"http://i//c/../d");
+    EXPECT_EQ(URLWithStringRelativeTo(u"www.h.org", URL()).absoluteString(), u"http://www.h.org");
+    EXPECT_EQ(URLWithStringRelativeTo(u"c", Page).absoluteString(), u"http://h.org/a/c");
+    EXPECT_TRUE(URLWithStringRelativeTo(u"", Page).isAbsent());
+}
+
+TEST(RelativeURLs, KeepsCredentialsOnTheSameHost) {
+    const URL both = URL::URLWithString(u"http://me:p%40w@h.org/a/b"), user = URL::URLWithString(u"http://me@h.org/");
+    const struct {
+        const URL& base;
+        const char16_t *link, *expected;
+    } cases[] = {
+        {both, u"http://H.org:8/c;v?q#!x", u"http://me:p%40w@H.org:8/c;v?q#!x"},
+        {both, u"//h.org/c", u"http://me:p%40w@h.org/c"},
+        {both, u"https://h.org/c", u"https://h.org/c"},
+        {both, u"http://i.org/c", u"http://i.org/c"},
+        {both, u"c", u"http://me:p%40w@h.org/a/c"},
+        {user, u"http://h.org/c", u"http://h.org/c"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(URLRelativeTo(c.base, c.link).absoluteString(), c.expected) << String(c.link);
+}
+
+TEST(RelativeURLs, TakesPathsOnAFileBase) {
+    const URL base = URL::URLWithString(u"file:///a/b%20c/d.html");
+    const struct {
+        const char16_t *link, *path;
+    } cases[] = {{u"e", u"/a/b c/e"},
+                 {u"../e/./f", u"/a/e/f"},
+                 {u"/e//f", u"/e/f"},
+                 {u"e#x", u"/a/b c/e#x"},
+                 {u"a%20b", u"/a/b c/a%20b"}};
+    for (const auto& c : cases) EXPECT_EQ(URLRelativeTo(base, c.link).path(), c.path) << String(c.link);
+    EXPECT_EQ(URLRelativeTo(base, u"~/e").path().utf8(), homeDirectory().utf8() + "/e");
+    EXPECT_EQ(URLRelativeTo(base, u"http://h/e").absoluteString(), u"http://h/e");
+}
+
+std::string field(const std::string& line, const std::string& name) {
+    const std::size_t start = line.find('"' + name + "\": \"") + name.size() + 5;
+    return line.substr(start, line.find('"', start) - start);
+}
+
+// The examples of RFC 3986, 5.4, but for three: schemes with no slash lead to no page, and an
+// empty link to nothing.
+TEST(RelativeURLs, ResolvesTheExamplesOfTheStandard) {
+    const std::set<std::string> absent = {"g:h", "http:g", ""};
+    std::istringstream lines(test::readData("urls/rfc3986-5.4.jsonl"));
+    int same = 0, other = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string link = field(line, "input"), href = field(line, "href");
+        const URL base = URL::URLWithString(String::fromUTF8(field(line, "base")));
+        const URL url = URLRelativeTo(base, String::fromUTF8(link), {.trimAnchor = false});
+        EXPECT_EQ(url.absoluteString().utf8(), absent.contains(link) ? "" : href) << link;
+        ++(url.isAbsent() ? other : same);
+    }
+    EXPECT_EQ(same, 39);
+    EXPECT_EQ(other, 3);
+}
+
+// Whatever comes out is a URL again, and stands.
+TEST(RelativeURLs, GivesURLs) {
+    std::mt19937 random(13);
+    const char16_t* pieces[] = {u"http:",  u"h",     u"//",      u"/",      u"?",    u"#",     u".",   u"..",
+                                u"/../",   u";",     u" ",       u"@",      u":",    u"\"",    u"%22", u"%",
+                                u"\u00E4", u"feed:", u"mailto:", u"ttp://", u"u:p@", u"[::1]", u"~"};
+    const URL bases[] = {Page, URL::URLWithString(u"http://u:p@h/b/"), URL::URLWithString(u"file:///a/b"),
+                         URL::URLWithString(u"feed:x"), URL::URLWithString(u"a/b")};
+    int given = 0;
+    for (int round = 0; round < 50000; ++round) {
+        std::u16string link;
+        for (unsigned n = random() % 8; n > 0; --n) link += pieces[random() % std::size(pieces)];
+        for (const bool standardize : {false, true}) {
+            const URL url = URLRelativeTo(bases[random() % std::size(bases)], link, {.standardize = standardize});
+            if (url.isAbsent()) continue;
+            ++given;
+            ASSERT_EQ(URL::URLWithString(url.absoluteString()), url) << String(link);
+        }
+    }
+    EXPECT_GT(given, 20000);
+}
+
+}  // namespace
+}  // namespace velmo
