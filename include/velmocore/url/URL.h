@@ -15,9 +15,9 @@ namespace velmo {
 
 /// The parts of a URL, as they stand in it.
 ///
-///     foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
-///     \_/   \__/ \____/ \_________/ \__/\_________/ \_/ \_________/ \__/
-///   Scheme  User Password    Host   Port    Path  Parameters Query Fragment
+///   foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
+///   \_/   \__/ \____/ \_________/ \__/\_________/ \_/ \_________/ \__/
+/// SchemeUser Password    Host   Port    Path  Parameters Query Fragment
 enum class URLPart : std::uint8_t {
     Scheme,
     ResourceSpecifier,  ///< all that follows the scheme and its colon
@@ -27,7 +27,7 @@ enum class URLPart : std::uint8_t {
     Host,  ///< an IPv6 address with its brackets
     Port,
     Path,        ///< up to the first ; (a file URL: to its end)
-    Parameters,  ///< behind the first ; of the path; a file URL has none
+    Parameters,  ///< after the first ; of the path; a file URL has none
     Query,
     Fragment,
 };
@@ -36,7 +36,7 @@ inline constexpr std::size_t NumberOfURLParts = 11;
 /// An immutable URL: a text that follows the grammar of RFC 3986, with or without a
 /// scheme. Copies share it. A default-made URL is *absent*; its parts are absent too.
 ///
-///     URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
+///     const URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
 ///     page.host();                                          // example.com
 ///     URL::URLWithString(u"../c", page).absoluteString();   // http://example.com/c
 ///
@@ -47,7 +47,7 @@ public:
     URL() noexcept = default;
 
     /// The URL of a text; absent if the text is absent or no URL by the grammar: if it
-    /// holds units outside ASCII, blanks or broken escapes, a host that cannot be or a
+    /// holds units outside ASCII, spaces or broken escapes, a host that cannot be or a
     /// port above 65535. A text without a scheme is a relative reference, and so is the
     /// empty one. Nothing is escaped or repaired here; see url/URLConstruction.h.
     [[nodiscard]] static URL URLWithString(const String& string);
@@ -85,7 +85,7 @@ public:
 
     /// The path with its escapes decoded as UTF-8; the raw path if they are not UTF-8.
     [[nodiscard]] String path() const;
-    /// The last component of the path, decoded, without slashes behind it; "/" of the
+    /// The last component of the path, decoded, without slashes after it; "/" of the
     /// root, empty of an empty path.
     [[nodiscard]] String lastPathComponent() const;
     /// The extension of the last component without its dot; empty if there is none. Of
