@@ -15,9 +15,9 @@ namespace velmo {
 
 /// The parts of a URL, as they stand in it.
 ///
-///     foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
-///     \_/   \__/ \____/ \_________/ \__/\_________/ \_/ \_________/ \__/
-///   Scheme  User Password    Host   Port    Path  Parameters Query Fragment
+///   foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
+///   \_/   \__/ \____/ \_________/ \__/\_________/ \_/ \_________/ \__/
+/// SchemeUser Password    Host   Port    Path  Parameters Query Fragment
 enum class URLPart : std::uint8_t {
     Scheme,
     ResourceSpecifier,  ///< all that follows the scheme and its colon
@@ -27,7 +27,7 @@ enum class URLPart : std::uint8_t {
     Host,  ///< an IPv6 address with its brackets
     Port,
     Path,        ///< up to the first ; (a file URL: to its end)
-    Parameters,  ///< behind the first ; of the path; a file URL has none
+    Parameters,  ///< after the first ; of the path; a file URL has none
     Query,
     Fragment,
 };
@@ -36,7 +36,7 @@ inline constexpr std::size_t NumberOfURLParts = 11;
 /// An immutable URL: a text that follows the grammar of RFC 3986, with or without a
 /// scheme. Copies share it. A default-made URL is *absent*; its parts are absent too.
 ///
-///     URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
+///     const URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
 ///     page.host();                                          // example.com
 ///     URL::URLWithString(u"../c", page).absoluteString();   // http://example.com/c
 ///
@@ -47,56 +47,56 @@ public:
     URL() noexcept = default;
 
     /// The URL of a text; absent if the text is absent or no URL by the grammar: if it
-    /// holds units outside ASCII, blanks or broken escapes, a host that cannot be or a
+    /// holds units outside ASCII, spaces or broken escapes, a host that cannot be or a
     /// port above 65535. A text without a scheme is a relative reference, and so is the
     /// empty one. Nothing is escaped or repaired here; see url/URLConstruction.h.
-    static URL URLWithString(const String& string);
+    [[nodiscard]] static URL URLWithString(const String& string);
     /// The text resolved against a base by RFC 3986, 5.2; without a base the text alone.
-    static URL URLWithString(const String& string, const URL& base);
+    [[nodiscard]] static URL URLWithString(const String& string, const URL& base);
     /// The file URL of a path, its units escaped as UTF-8 where need be. A relative path
     /// starts at the current directory; a tilde is a unit like any other. Absent for an
     /// empty path and for one with a lone surrogate.
-    static URL fileURLWithPath(const String& path);
+    [[nodiscard]] static URL fileURLWithPath(const String& path);
 
-    bool isAbsent() const noexcept { return rep_ == nullptr; }
+    [[nodiscard]] bool isAbsent() const noexcept { return rep_ == nullptr; }
 
     /// The whole URL.
-    const String& absoluteString() const noexcept;
+    [[nodiscard]] const String& absoluteString() const noexcept;
 
     /// A part as it stands, escapes and all, without a copy: lives as long as this URL.
     /// A part that the URL does not have is a view whose data() is null, which becomes
     /// the absent String; one that is there may be empty. There always is a path.
-    std::u16string_view part(URLPart part) const& noexcept;
-    std::u16string_view part(URLPart part) const&& = delete;
+    [[nodiscard]] std::u16string_view part(URLPart part) const& noexcept;
+    [[nodiscard]] std::u16string_view part(URLPart part) const&& = delete;
 
     // The same parts as strings.
-    String scheme() const { return part(URLPart::Scheme); }
-    String resourceSpecifier() const { return part(URLPart::ResourceSpecifier); }
-    String user() const { return part(URLPart::User); }
-    String password() const { return part(URLPart::Password); }
+    [[nodiscard]] String scheme() const { return part(URLPart::Scheme); }
+    [[nodiscard]] String resourceSpecifier() const { return part(URLPart::ResourceSpecifier); }
+    [[nodiscard]] String user() const { return part(URLPart::User); }
+    [[nodiscard]] String password() const { return part(URLPart::Password); }
     /// Absent without an authority and if it names no host, as in file:///etc.
-    String host() const { return part(URLPart::Host); }
-    String rawPath() const { return part(URLPart::Path); }
-    String parameterString() const { return part(URLPart::Parameters); }
-    String query() const { return part(URLPart::Query); }
-    String fragment() const { return part(URLPart::Fragment); }
+    [[nodiscard]] String host() const { return part(URLPart::Host); }
+    [[nodiscard]] String rawPath() const { return part(URLPart::Path); }
+    [[nodiscard]] String parameterString() const { return part(URLPart::Parameters); }
+    [[nodiscard]] String query() const { return part(URLPart::Query); }
+    [[nodiscard]] String fragment() const { return part(URLPart::Fragment); }
     /// None without digits.
-    std::optional<std::uint32_t> port() const noexcept;
+    [[nodiscard]] std::optional<std::uint32_t> port() const noexcept;
 
     /// The path with its escapes decoded as UTF-8; the raw path if they are not UTF-8.
-    String path() const;
-    /// The last component of the path, decoded, without slashes behind it; "/" of the
+    [[nodiscard]] String path() const;
+    /// The last component of the path, decoded, without slashes after it; "/" of the
     /// root, empty of an empty path.
-    String lastPathComponent() const;
+    [[nodiscard]] String lastPathComponent() const;
     /// The extension of the last component without its dot; empty if there is none. Of
     /// the decoded path for a file URL, of the raw one for all others.
-    String pathExtension() const;
+    [[nodiscard]] String pathExtension() const;
 
     /// Whether the scheme is "file", in any case.
-    bool isFileURL() const noexcept;
+    [[nodiscard]] bool isFileURL() const noexcept;
 
     /// The same URL with the . and .. components of its path resolved.
-    URL standardizedURL() const;
+    [[nodiscard]] URL standardizedURL() const;
 
     /// Whether both are the same text, or both absent.
     friend bool operator==(const URL& a, const URL& b) noexcept {
@@ -106,7 +106,7 @@ public:
     friend std::strong_ordering operator<=>(const URL& a, const URL& b) noexcept {
         return a.absoluteString() <=> b.absoluteString();
     }
-    std::size_t hash() const noexcept { return absoluteString().hash(); }
+    [[nodiscard]] std::size_t hash() const noexcept { return absoluteString().hash(); }
 
 private:
     struct Rep;
