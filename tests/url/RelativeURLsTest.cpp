@@ -2,8 +2,6 @@
 
 #include <velmocore/text/HomeFolder.h>
 
-#include <random>
-
 #include "TestSupport.h"
 
 namespace velmo {
@@ -12,54 +10,28 @@ namespace {
 const URL Page = URL::URLWithString(u"http://h.org/a/b.html?q");
 
 TEST(RelativeURLs, RepairsAndResolves) {
-    const struct {
-        const char16_t *link, *expected;  ///< null: absent
-    } cases[] = {
-        {u"c", u"http://h.org/a/c"},
-        {u" \n../c//d/./e \t", u"http://h.org/c/d/e"},
-        {u"c#x", u"http://h.org/a/c"},
-        {u"c#!x", u"http://h.org/a/c#!x"},
-        {u"#x", nullptr},
-        {u" ", nullptr},
-        {u"?r", u"http://h.org/a/b.html?r"},
-        {u"c d\u00E4", u"http://h.org/a/c%20d%C3%A4"},
-        {u"\"c%22 d", u"http://h.org/a/%22c%22%20d"},
-        {u"/c/..", u"http://h.org/"},
-        {u"c?x//y/../z", u"http://h.org/a/c?x//y/../z"},
-        // Damaged schemes.
-        {u":http://i.org/", u"http://i.org/"},
-        {u"emailto:a@b.org", u"mailto:a@b.org"},
-        {u"EMAILTO:a@b.org", u"MAILTO:a@b.org"},
-        {u"feed:i.org/rss", u"http://i.org/rss"},
-        {u"feed://i.org/rss", u"feed://i.org/rss"},
-        {u"hhttp://i.org/", u"http://i.org/"},
-        {u"HHTTP://i.org/", u"HTTP://i.org/"},
-        {u"http://http://i.org/", u"http://i.org/"},
-        {u"http:// http://i.org/", u"http://i.org/"},
-        {u"host/path", u"http://h.org/a/host/path"},
-        {u"ttp://i.org/", u"http://i.org/"},
-        {u"mailto://a@b.org", u"mailto:a@b.org"},
-        {u"mailto://", nullptr},
-        {u"mailto:http://i.org/", u"http://i.org/"},
-        // What stands alone, and what leads nowhere.
-        {u"mailto:a@b.org", u"mailto:a@b.org"},
-        {u"mailto:a b", nullptr},
-        {u"AIM:goim", u"AIM:goim"},
-        {u"irc://i/x//y", u"irc://i/x//y"},
-        {u"message:%3Ca@b%3E", u"message:%3Ca@b%3E"},
-        {u"javascript:x()", nullptr},
-        {u"://x", nullptr},
-        // URLs of their own.
-        {u"//i.org//c/../d", u"http://i.org/d"},
-        {u"https://i.org//c/./d/.", u"https://i.org/c/d"},
-        {u"https://i.org/a|b", u"https://i.org/a%7Cb"},
-        {u"https://i.org:70000/", nullptr},
-        {u"x1://i.org//", u"x1://i.org/"},
-        {u"x-y/://i.org/", u"http://h.org/a/x-y/://i.org/"},
-        {u"file:///a//b", u"file://a/b"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(URLRelativeTo(Page, c.link).absoluteString(), String(c.expected)) << String(c.link);
+    // Links, each with what becomes of it after >; nothing where it is absent.
+    for (const auto& word : test::wordsOf(
+             u"c>http://h.org/a/c c#x>http://h.org/a/c c#!x>http://h.org/a/c#!x #x> ?r>http://h.org/a/b.html?r "
+             u"/c/..>http://h.org/ c?x//y/../z>http://h.org/a/c?x//y/../z :http://i.org/>http://i.org/ "
+             u"emailto:a@b.org>mailto:a@b.org EMAILTO:a@b.org>MAILTO:a@b.org feed:i.org/rss>http://i.org/rss "
+             u"feed://i.org/rss>feed://i.org/rss hhttp://i.org/>http://i.org/ HHTTP://i.org/>HTTP://i.org/ "
+             u"http://http://i.org/>http://i.org/ host/path>http://h.org/a/host/path ttp://i.org/>http://i.org/ "
+             u"mailto://a@b.org>mailto:a@b.org mailto://> mailto:http://i.org/>http://i.org/ "
+             u"mailto:a@b.org>mailto:a@b.org AIM:goim>AIM:goim irc://i/x//y>irc://i/x//y "
+             u"message:%3Ca@b%3E>message:%3Ca@b%3E javascript:x()> ://x> //i.org//c/../d>http://i.org/d "
+             u"https://i.org//c/./d/.>https://i.org/c/d https://i.org/a|b>https://i.org/a%7Cb https://i.org:70000/> "
+             u"x1://i.org//>x1://i.org/ x-y/://i.org/>http://h.org/a/x-y/://i.org/ file:///a//b>file://a/b")) {
+        const std::size_t sign = word.find(u'>');
+        const String expected = sign + 1 == word.size() ? String() : String(word.substr(sign + 1));
+        EXPECT_EQ(URLRelativeTo(Page, word.substr(0, sign)).absoluteString(), expected) << String(word);
+    }
+    const std::pair<const char16_t*, const char16_t*> spaced[] = {
+        {u" \n../c//d/./e \t", u"http://h.org/c/d/e"}, {u" ", nullptr},
+        {u"c d\u00E4", u"http://h.org/a/c%20d%C3%A4"}, {u"\"c%22 d", u"http://h.org/a/%22c%22%20d"},
+        {u"http:// http://i.org/", u"http://i.org/"},  {u"mailto:a b", nullptr}};
+    for (const auto& [link, expected] : spaced)
+        EXPECT_EQ(URLRelativeTo(Page, link).absoluteString(), String(expected)) << String(link);
     EXPECT_TRUE(URLRelativeTo(Page, String()).isAbsent());
     EXPECT_TRUE(URLRelativeTo(URL(), u"a").isAbsent());
 }
@@ -77,27 +49,23 @@ TEST(RelativeURLs, FollowsItsOptions) {
 
 TEST(RelativeURLs, KeepsCredentialsOnTheSameHost) {
     const URL both = URL::URLWithString(u"http://me:p%40w@h.org/a/b"), user = URL::URLWithString(u"http://me@h.org/");
-    const struct {
-        const URL& base;
-        const char16_t *link, *expected;
-    } cases[] = {
+    const std::tuple<const URL&, const char16_t*, const char16_t*> cases[] = {
         {both, u"http://H.org:8/c;v?q#!x", u"http://me:p%40w@H.org:8/c;v?q#!x"},
         {both, u"//h.org/c", u"http://me:p%40w@h.org/c"},
         {both, u"https://h.org/c", u"https://h.org/c"},
         {both, u"http://i.org/c", u"http://i.org/c"},
         {both, u"c", u"http://me:p%40w@h.org/a/c"},
-        {user, u"http://h.org/c", u"http://h.org/c"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(URLRelativeTo(c.base, c.link).absoluteString(), c.expected) << String(c.link);
+        {user, u"http://h.org/c", u"http://h.org/c"}};
+    for (const auto& [base, link, expected] : cases)
+        EXPECT_EQ(URLRelativeTo(base, link).absoluteString(), expected) << String(link);
 }
 
 TEST(RelativeURLs, TakesPathsOnAFileBase) {
     const URL base = URL::URLWithString(u"file:///a/b%20c/d.html");
-    const struct {
-        const char16_t *link, *path;
-    } cases[] = {{u"e", u"/a/b c/e"},    {u"../e/./f", u"/a/e/f"}, {u"/e//f", u"/e/f"},        {u"e#x", u"/a/b c/e#x"},
-                 {u"../../../e", u"/e"}, {u"../../../..", u"/"},   {u"a%20b", u"/a/b c/a%20b"}};
-    for (const auto& c : cases) EXPECT_EQ(URLRelativeTo(base, c.link).path(), c.path) << String(c.link);
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"e", u"/a/b c/e"},    {u"../e/./f", u"/a/e/f"}, {u"/e//f", u"/e/f"},        {u"e#x", u"/a/b c/e#x"},
+        {u"../../../e", u"/e"}, {u"../../../..", u"/"},   {u"a%20b", u"/a/b c/a%20b"}};
+    for (const auto& [link, path] : cases) EXPECT_EQ(URLRelativeTo(base, link).path(), path) << String(link);
     EXPECT_EQ(URLRelativeTo(URL::URLWithString(u"file:a/b"), u"c").path(), u"/a/c");
     EXPECT_EQ(URLRelativeTo(base, u"~/e").path().utf8(), homeDirectory().utf8() + "/e");
     EXPECT_EQ(URLRelativeTo(base, u"http://h/e").absoluteString(), u"http://h/e");
