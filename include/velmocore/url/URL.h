@@ -14,6 +14,10 @@
 
 namespace velmo {
 
+namespace detail {
+struct WebURLs;
+}
+
 /// The parts of a URL, as they stand in it.
 ///
 ///   foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
@@ -35,7 +39,7 @@ enum class URLPart : std::uint8_t {
 inline constexpr std::size_t NumberOfURLParts = 11;
 
 /// An immutable URL: a text that follows the grammar of RFC 3986, with or without a
-/// scheme. Copies share it. A default-made URL is *absent*; its parts are absent too.
+/// scheme, or that WebRules::resolution made. Copies share it. A default-made URL is *absent*; its parts are absent too.
 ///
 ///     const URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
 ///     page.host();                                          // example.com
@@ -118,6 +122,7 @@ public:
     [[nodiscard]] std::size_t hash() const noexcept { return absoluteString().hash(); }
 
 private:
+    friend struct detail::WebURLs;
     struct Rep;
 
     explicit URL(std::shared_ptr<const Rep> rep) noexcept : rep_(std::move(rep)) {}
