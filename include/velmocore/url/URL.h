@@ -18,32 +18,37 @@ namespace detail {
 struct WebURLs;
 }
 
-/// The parts of a URL, as they stand in it.
+/// The parts of a URL, as they stand in it, none with the mark that sets it off.
 ///
 ///   foo://user:secret@example.com:8042/over/there;v=2?name=ferret#nose
 ///   \_/   \__/ \____/ \_________/ \__/\_________/ \_/ \_________/ \__/
 /// SchemeUser Password    Host   Port    Path  Parameters Query Fragment
 enum class URLPart : std::uint8_t {
-    Scheme,
+    Scheme,             ///< what stands in front of the first colon
     ResourceSpecifier,  ///< all that follows the scheme and its colon
     Authority,          ///< from the // to the path, without the //
-    User,
-    Password,
-    Host,  ///< an IPv6 address with its brackets
-    Port,
-    Path,        ///< up to the first ; (a file URL: to its end)
-    Parameters,  ///< after the first ; of the path; a file URL has none
-    Query,
-    Fragment,
+    User,               ///< of the credentials
+    Password,           ///< of the credentials
+    Host,               ///< an IPv6 address with its brackets
+    Port,               ///< its digits
+    Path,               ///< up to the first ; (a file URL: to its end)
+    Parameters,         ///< after the first ; of the path; a file URL has none
+    Query,              ///< after the first ?
+    Fragment,           ///< after the first #
 };
+/// How many kinds there are.
 inline constexpr std::size_t NumberOfURLParts = 11;
 
 /// An immutable URL: a text that follows the grammar of RFC 3986, with or without a
-/// scheme, or that WebRules::resolution made. Copies share it. A default-made URL is *absent*; its parts are absent too.
+/// scheme, or that WebRules::resolution made. Copies share it. A default-made URL is *absent*; its
+/// parts are absent too.
 ///
 ///     const URL page = URL::URLWithString(u"http://example.com/a/b?q=1");
 ///     page.host();                                          // example.com
+///     page.part(URLPart::Query);                            // q=1
+///     page.fragment();                                      // absent
 ///     URL::URLWithString(u"../c", page).absoluteString();   // http://example.com/c
+///     URL::URLWithString(u"http://a b/").isAbsent();        // true
 ///
 /// Threads: URLs may be copied and read on any thread.
 class VELMO_API URL {
@@ -63,9 +68,10 @@ public:
     /// empty path and for one with a lone surrogate.
     [[nodiscard]] static URL fileURLWithPath(const String& path);
 
+    /// Whether there is none.
     [[nodiscard]] bool isAbsent() const noexcept { return rep_ == nullptr; }
 
-    /// The whole URL.
+    /// The whole URL; absent if this is.
     [[nodiscard]] const String& absoluteString() const noexcept;
 
     /// A part as it stands, escapes and all, without a copy: lives as long as this URL.
@@ -119,6 +125,7 @@ public:
     friend std::strong_ordering operator<=>(const URL& a, std::u16string_view b) noexcept {
         return a.absoluteString() <=> b;
     }
+    /// A hash of the text; see String::hash().
     [[nodiscard]] std::size_t hash() const noexcept { return absoluteString().hash(); }
 
 private:
@@ -149,6 +156,7 @@ struct URLHash {
 
 }  // namespace velmo
 
+/// URL::hash(), for the containers of the standard library.
 template <>
 struct std::hash<velmo::URL> {
     std::size_t operator()(const velmo::URL& url) const noexcept { return url.hash(); }
